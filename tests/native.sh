@@ -5,7 +5,8 @@
 # runs through qemu-user and binfmt, with git, cmake, g++ and make; there
 # the README's first command, the quick loop's tools, the quick loop of the
 # default preset and the musl preset built for the machine's own row with
-# its tests. qemu-user-static and its binfmt entry are installed and
+# its tests; then the package installed there by apt from a release's
+# repository. qemu-user-static and its binfmt entry are installed and
 # registered where missing. What emulation cannot host is left out, each
 # named with the reason; any other failure fails the run.
 # usage: native.sh ARCH [ROOT]    as root, with Debian's mirror at hand
@@ -56,14 +57,8 @@ ctest_options=(-E write_count)
 build_and_test "native.sh: the musl preset on $arch" /src/build-musl "$root/musl.log" \
   -S /src --preset musl -DHEXSUITE_TIMEOUT_SCALE=4
 
-# The package, as a user of this machine installs it: a release of ARCH
-# signed with a key made for the run, its repository served here and
-# installed in the root from there, its programs run on every case.
+# The package as a user of ARCH installs it: a release of ARCH, signed for
+# the run, installed by apt in the root and run on every case.
 start=$SECONDS
-work=$(mktemp -d)
-trap 'gpgconf --kill gpg-agent; rm -rf "$work"; if [ -n "$root" ]; then remove_root; fi' EXIT
-test_repository "$work"
-bash "$src/packaging/release.sh" --key "$signing_key" --url "$repository_url" "$work/release" "$arch" \
-  >"$work/release.log" 2>&1 || { tail -n 30 "$work/release.log"; exit 1; }
-bash "$src/tests/release/apt_install.sh" --install-only "$work/release" "$root"
-echo "native.sh: hexsuite installed by apt on $arch from its repository, every case passed ($(( SECONDS - start )) s)"
+bash "$src/tests/release/release_sums.sh" --install-only "$root" "$arch"
+echo "native.sh: hexsuite installed by apt on $arch from its repository ($(( SECONDS - start )) s)"
