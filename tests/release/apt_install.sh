@@ -26,7 +26,7 @@ url=$(sed -n 's/^URIs: //p' "$release/apt/hexsuite.sources") && port=${url##*:} 
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/served" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-mkdir -p "${keyring%/*}" && cp "$release/apt/hexsuite-archive-keyring.gpg" "$keyring"
+cp "$release/apt/hexsuite-archive-keyring.gpg" "$keyring"
 cp "$release/apt/hexsuite.sources" "$sources"
 in_root apt-get update -qq || fail "apt-get update"
 in_root apt-get install -y -qq hexsuite >"$work/log" 2>&1 || { cat "$work/log"; fail "apt-get install hexsuite"; }
