@@ -82,6 +82,9 @@ fi
 
 # What the builds here need, each tool looked for on its own: installed
 # through tests/tools.sh as root, named otherwise.
+tools=(dpkg-shlibdeps:dpkg-dev lintian:lintian hardening-check:devscripts)
+[ "${#elsewhere[@]}" -eq 0 ] || tools+=(debootstrap:debootstrap)
+if [ -n "$key" ] && [ -z "$arch_files" ]; then tools+=(apt-ftparchive:apt-utils); fi
 missing() {
   local arch
   for arch in "${here[@]}"; do
@@ -91,20 +94,15 @@ missing() {
     command -v "${triple_of[$arch]}-g++" >/dev/null || echo "${cross_of[$arch]}"
     command -v "qemu-${qemu_of[$arch]}" >/dev/null || echo qemu-user
   done
-  [ "${#elsewhere[@]}" -eq 0 ] || command -v debootstrap >/dev/null || echo debootstrap
   local pair
-  for pair in dpkg-shlibdeps:dpkg-dev lintian:lintian hardening-check:devscripts; do
-    command -v "${pair%%:*}" >/dev/null || echo "${pair#*:}"
-  done
-  if [ -n "$key" ] && [ -z "$arch_files" ]; then command -v apt-ftparchive >/dev/null || echo apt-utils; fi
+  for pair in "${tools[@]}"; do command -v "${pair%%:*}" >/dev/null || echo "${pair#*:}"; done
 }
 needs=$(missing | sort -u | xargs)
 if [ -n "$needs" ] || [ "${#elsewhere[@]}" -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || die "this machine lacks what the release needs (${needs:-a Debian root for ${elsewhere[*]}}); run it as root"
 fi
 if [ -n "$needs" ]; then
-  requests=("${here[@]/#/musl:}" "${here[@]/#/deb:}" debootstrap:debootstrap dpkg-shlibdeps:dpkg-dev
-            lintian:lintian hardening-check:devscripts apt-ftparchive:apt-utils)
+  requests=("${here[@]/#/musl:}" "${here[@]/#/deb:}" "${tools[@]}")
   doing="installing $needs" log=''
   bash "$src/tests/tools.sh" --quick "${requests[@]}"
   needs=$(missing | sort -u | xargs)
@@ -247,15 +245,12 @@ cd "$out"
 printf '%s\n' "${written[@]}" | LC_ALL=C sort | xargs sha256sum > SHA256SUMS
 echo "release.sh: $(wc -l < SHA256SUMS) files and SHA256SUMS in $out"
 
-if [ -n "$arch_files" ]; then
-  doing=''
-elif [ -z "$key" ]; then
-  doing=''
+if [ -z "$arch_files" ] && [ -z "$key" ]; then
   echo "release.sh: no apt repository: give a signing key with --key KEY --url URL (docs/release.md)"
-else
+elif [ -z "$arch_files" ]; then
   doing="writing the apt repository" log=''
   debs=()
   for file in "${written[@]}"; do [[ $file != *.deb ]] || debs+=("$out/$file"); done
   bash "$src/packaging/repository.sh" "$out" "$key" "$url" "$epoch" "${debs[@]}"
-  doing=''
 fi
+doing=''

@@ -38,7 +38,7 @@ done
 
 needed=("${pairs[@]}" cmake:cmake g++:g++ clang++:clang python3:python3 strace:strace valgrind:valgrind
         groff:groff-base shellcheck:shellcheck dpkg-architecture:dpkg-dev)
-# The cross tests' compilers (cmake/TestTools.cmake names the machines).
+# The cross tests' compilers (the table's crosstest column names the machines).
 [ -n "$quick" ] || crosses+=("${cross_tests[@]}")
 for arch in "${crosses[@]}"; do
   [ "$arch" != "$host" ] || continue
